@@ -21,7 +21,8 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// Decodes one code point at `i`, advancing it; U+FFFD for malformed input.
+}  // namespace
+
 char32_t nextCodePoint(std::string_view s, std::size_t& i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char b0 = byte(i);
@@ -57,8 +58,6 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
   if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0xFFFD;
   return c;
 }
-
-}  // namespace
 
 std::string utf16ToUtf8(std::u16string_view text) {
   std::string out;

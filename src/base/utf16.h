@@ -14,6 +14,10 @@ void assignUtf8(std::string& out, std::u16string_view text);
 // Invalid UTF-8 bytes become U+FFFD.
 std::u16string utf8ToUtf16(std::string_view text);
 
+// Decodes the code point at `i` and moves `i` past it; a malformed sequence
+// (an encoded surrogate among them) gives U+FFFD.
+char32_t nextCodePoint(std::string_view s, std::size_t& i);
+
 // Number of UTF-16 code units the UTF-8 text takes.
 std::size_t utf16Length(std::string_view text);
 

@@ -33,17 +33,14 @@ std::string toAnsi(std::string_view utf8) {
   // Column names are mostly ASCII, which the code page keeps as it is.
   if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
     return std::string(utf8);
-  const std::u16string units = utf8ToUtf16(utf8);
-  std::string out;
-  out.reserve(units.size());
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    const char16_t u = units[i];
-    // A surrogate pair is one character outside the code page.
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-        units[i + 1] <= 0xDFFF)
-      ++i;
-    out.push_back(ansiByte(u));
-  }
+  std::string out(utf8.size(), '\0');
+  out.resize(static_cast<std::size_t>(toAnsiAt(out.data(), utf8) - out.data()));
+  return out;
+}
+
+char* toAnsiAt(char* out, std::string_view utf8) {
+  // A character outside the 16-bit range is one "?", as is a malformed sequence.
+  for (std::size_t i = 0; i < utf8.size();) *out++ = ansiByte(nextCodePoint(utf8, i));
   return out;
 }
 

@@ -11,24 +11,23 @@
 #include "measurement/record_values.h"
 
 namespace sonvera {
-namespace {
-
-using namespace display_format;
-
-// Writes at `out` (room for kValueTextCapacity bytes) and returns the end.
-// The text printf "%.*f" gives; std::to_chars yields the same digits, much faster.
-char* fixed(char* out, double v, int decimals) {
+// std::to_chars yields the digits printf gives, much faster.
+char* fixedTo(char* out, double v, int decimals) {
   const auto [end, error] = std::to_chars(out, out + kValueTextCapacity, v, std::chars_format::fixed, decimals);
   if (error == std::errc()) return end;
   const int n = std::snprintf(out, kValueTextCapacity, "%.*f", decimals, v);  // a huge value
   return out + std::clamp(n, 0, static_cast<int>(kValueTextCapacity) - 1);
 }
 
+namespace {
+
+using namespace display_format;
+
 char* engineering(char* out, bool negative, double mantissa, int decimals, double exponent) {
   if (negative) *out++ = '-';
-  out = fixed(out, mantissa, decimals);
+  out = fixedTo(out, mantissa, decimals);
   *out++ = 'E';
-  return fixed(out, exponent + 0.0, 0);  // never "-0"
+  return fixedTo(out, exponent + 0.0, 0);  // never "-0"
 }
 
 // Engineering notation with `digits` significant digits: the exponent a
@@ -49,7 +48,7 @@ char* engineeringForm(char* out, double v, DisplayFormat f, bool extended, doubl
   if (std::isinf(e) && e < 0) return engineering(out, false, 0.0, digits - 1, 0);
   if (!std::isfinite(e)) {
     if (negative) *out++ = '-';
-    return fixed(out, e, digits - 1);
+    return fixedTo(out, e, digits - 1);
   }
 
   double x = 3.0 * std::floor(std::floor(e) / 3.0);
@@ -116,9 +115,9 @@ std::size_t formatValueTo(char* out, double value, DisplayFormat format, bool li
   const int decimals = levelDecimals(f) + (extended ? 1 : 0);
   const bool levelForm = (!linearUnits && (f & kPreferLevel)) || !(f & kHasLinear);
   if (levelForm) {
-    out = fixed(out, (f & kIsLevel) ? value : levelOf(value, reference), decimals);
+    out = fixedTo(out, (f & kIsLevel) ? value : levelOf(value, reference), decimals);
   } else if (f & kFixedLinear) {
-    out = fixed(out, (f & kIsLevel) ? reference * std::pow(10.0, value / 20.0) : value, decimals);
+    out = fixedTo(out, (f & kIsLevel) ? reference * std::pow(10.0, value / 20.0) : value, decimals);
   } else {
     out = engineeringForm(out, value, f, extended, reference);
   }
@@ -151,12 +150,12 @@ std::string formatFrequency(double hertz) {
   char text[kValueTextCapacity + 1];
   char* end = nullptr;
   if (std::floor(hertz + 0.5) < 1000) {
-    end = fixed(text, hertz, 2);
+    end = fixedTo(text, hertz, 2);
   } else if (std::floor(hertz / 1000 + 0.5) < 1000) {
-    end = fixed(text, hertz / 1000, 3);
+    end = fixedTo(text, hertz / 1000, 3);
     *end++ = 'k';
   } else {
-    end = fixed(text, hertz / 1000000, 3);
+    end = fixedTo(text, hertz / 1000000, 3);
     *end++ = 'm';
   }
   return std::string(text, end);

@@ -45,6 +45,9 @@ std::string formatValue(double value, DisplayFormat format, bool linearUnits, bo
 inline constexpr std::size_t kValueTextCapacity = 512;
 std::size_t formatValueTo(char* out, double value, DisplayFormat format, bool linearUnits, bool extended,
                           double reference);
+// The text printf "%.*f" gives for `v`, written at `out` (room for
+// kValueTextCapacity bytes); its end.
+char* fixedTo(char* out, double v, int decimals);
 
 // The number formatValue shows, before rounding (dB, or the linear form as the
 // options and format ask); NaN for the no-value and dash markers and dates.

@@ -13,10 +13,13 @@ constexpr bool kExtended = true;  // result files always show the extra digit
 
 std::string_view separatorOf(const char& separator) { return {&separator, 1}; }
 
-// A number as the options want it, followed by the separator.
-void writeNumber(ResultWriter& out, const ResultFormatOptions& options, std::string text) {
-  out.write(options.decimalComma ? withDecimalComma(std::move(text)) : text);
-  out.write(separatorOf(options.separator));
+// printf "%.*f" of `v` as the options want it, followed by the separator.
+void writeFixedField(ResultWriter& out, const ResultFormatOptions& options, double v, int decimals) {
+  char* const at = out.room(kValueTextCapacity + 1);
+  char* end = fixedTo(at, v, decimals);
+  if (options.decimalComma) std::replace(at, end, '.', ',');
+  *end++ = options.separator;
+  out.commit(end);
 }
 
 std::set<std::int32_t> chosenPercentiles(const StatisticsSettings& settings) {
@@ -49,17 +52,15 @@ void writeStatisticsRow(ResultWriter& out, const ResultFormatOptions& options,
       column.format == display_format::kDefault ? display_format::kDefaultLevel : column.format;
   // Leq and LE are worked out as linear quantities.
   const DisplayFormat linear = format & ~display_format::kIsLevel;
-  const auto value = [&](double v, DisplayFormat f) {
-    writeNumber(out, options, formatValue(v, f, options.linearUnits, kExtended, column.reference));
-  };
-  out.write(out.encoded(column.name));
+  const auto value = [&](double v, DisplayFormat f) { writeValueField(out, options, v, f, column.reference); };
+  out.writeEncoded(column.name);
   out.write(separatorOf(options.separator));
   if (settings.minimum) value(figures.minimum, format);
   if (settings.maximum) value(figures.maximum, format);
   if (settings.leq) value(figures.rms, linear);
   if (settings.le) value(figures.exposure, linear);
-  if (settings.exceedance) writeNumber(out, options, printfText("%.0lf", figures.exceedancePercent));
-  for (const auto& [p, level] : figures.percentileLevels) writeNumber(out, options, printfText("%.1lf", level));
+  if (settings.exceedance) writeFixedField(out, options, figures.exceedancePercent, 0);
+  for (const auto& [p, level] : figures.percentileLevels) writeFixedField(out, options, level, 1);
   out.endLine();
 }
 
@@ -70,22 +71,22 @@ char valueSeparator(std::int32_t index) { return index == 0 ? ';' : index == 1 ?
 void writeDataHeader(ResultWriter& out, const ResultFormatOptions& options,
                      std::span<const std::string> columnNames) {
   const std::string_view sep = separatorOf(options.separator);
-  std::string line;
-  if (options.recordNumber) {
-    line += "N";
-    line += sep;
-  }
+  const auto field = [&](std::string_view utf8) {
+    out.writeEncoded(utf8);
+    out.write(sep);
+  };
+  if (options.recordNumber) field("N");
   if (options.dateTime) {
-    line += out.encoded(result_text::kDate);
-    line += sep;
-    line += out.encoded(result_text::kTime);
-    line += sep;
+    field(result_text::kDate);
+    field(result_text::kTime);
   }
   for (const std::string& name : columnNames) {
-    line += out.encoded(options.shortNames ? shortName(name) : name);
-    line += sep;
+    if (options.shortNames)
+      field(shortName(name));
+    else
+      field(name);
   }
-  out.writeLine(line);
+  out.endLine();
 }
 
 void writeLinePrefix(ResultWriter& out, const ResultFormatOptions& options, std::uint32_t recordNumber,

@@ -86,7 +86,10 @@ void ResultWriter::commitSlowly(const char* end) {
   if (used_ >= kBufferSize && !memory_) flush();
 }
 
-void ResultWriter::write(std::string_view text) {
+// Each run of text up to a line break goes through `put` (which writes it at
+// a place with room for its bytes and returns the end), each break as CR LF.
+template <typename Put>
+void ResultWriter::writeRuns(std::string_view text, Put put) {
   if (!isOpen() || !ok_) {
     ok_ = false;
     return;
@@ -94,9 +97,7 @@ void ResultWriter::write(std::string_view text) {
   while (!text.empty()) {
     const void* nl = std::memchr(text.data(), '\n', text.size());
     const std::size_t run = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text.data()) : text.size();
-    char* at = room(run + 2);
-    std::memcpy(at, text.data(), run);
-    at += run;
+    char* at = put(room(run + 2), text.substr(0, run));
     if (nl) {
       *at++ = '\r';
       *at++ = '\n';
@@ -106,6 +107,18 @@ void ResultWriter::write(std::string_view text) {
     }
     commit(at);
   }
+}
+
+void ResultWriter::write(std::string_view text) {
+  writeRuns(text, [](char* at, std::string_view run) {
+    std::memcpy(at, run.data(), run.size());
+    return at + run.size();
+  });
+}
+
+void ResultWriter::writeEncoded(std::string_view utf8) {
+  if (encoding_ != TextEncoding::Windows1251) return write(utf8);
+  writeRuns(utf8, [](char* at, std::string_view run) { return toAnsiAt(at, run); });
 }
 
 void ResultWriter::createInMemory() {

@@ -38,6 +38,8 @@ class ResultWriter {
   // UTF-8 text in the file's encoding (a character Windows-1251 cannot hold
   // becomes "?").
   std::string encoded(std::string_view utf8) const;
+  // write(encoded(utf8)) without the copy.
+  void writeEncoded(std::string_view utf8);
   void writeLine(std::string_view text) {
     write(text);
     endLine();
@@ -72,6 +74,8 @@ class ResultWriter {
   void makeRoom(std::size_t bytes);
   void growBuffer(std::size_t capacity);
   void commitSlowly(const char* end);
+  template <typename Put>
+  void writeRuns(std::string_view text, Put put);
   void flush();
   void release() noexcept;
 

@@ -57,6 +57,27 @@ TEST_F(ResultWriterTest, EmptiesAnExistingFileAndKeepsBytes) {
   EXPECT_EQ(contents(path("b.txt")), std::string("\xC4\xE0\0x", 4));
 }
 
+// Names go out in the file's code page, line breaks as CR LF, without a
+// copy: the same bytes as writing the converted text.
+TEST_F(ResultWriterTest, EncodedTextInEitherEncoding) {
+  const std::string text = "Общ,Leq\nполоса x\xF0\x9F\x98\x80\xD0;\xFF\n";
+  for (const TextEncoding encoding : {TextEncoding::Windows1251, TextEncoding::Utf8WithBom}) {
+    ResultWriter direct, copied;
+    ASSERT_TRUE(direct.create(path("direct.csv"), encoding));
+    ASSERT_TRUE(copied.create(path("copied.csv"), encoding));
+    direct.writeEncoded(text);
+    copied.write(copied.encoded(text));
+    ASSERT_TRUE(direct.close() && copied.close());
+    EXPECT_EQ(contents(path("direct.csv")), contents(path("copied.csv")));
+  }
+  EXPECT_EQ(contents(path("direct.csv")).substr(3), "Общ,Leq\r\nполоса x\xF0\x9F\x98\x80\xD0;\xFF\r\n");
+  ResultWriter w;
+  ASSERT_TRUE(w.create(path("ansi.csv")));
+  w.writeEncoded(text);
+  ASSERT_TRUE(w.close());
+  EXPECT_EQ(contents(path("ansi.csv")), "\xCE\xE1\xF9,Leq\r\n\xEF\xEE\xEB\xEE\xF1\xE0 x??;?\r\n");
+}
+
 TEST_F(ResultWriterTest, LargeOutputArrivesWhole) {
   ResultWriter w;
   ASSERT_TRUE(w.create(path("big.csv")));
