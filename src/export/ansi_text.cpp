@@ -24,6 +24,7 @@ constexpr char16_t kUpperHalf[64] = {
 char ansiByte(char32_t c) {
   if (c < 0x80) return static_cast<char>(c);
   if (c >= 0x0410 && c <= 0x044F) return static_cast<char>(0xC0 + (c - 0x0410));
+  if (c < 0x00A0 || c > 0x2122) return '?';  // outside the upper half's characters
   for (int i = 0; i < 64; ++i)
     if (kUpperHalf[i] != 0 && kUpperHalf[i] == c) return static_cast<char>(0x80 + i);
   return '?';
@@ -40,7 +41,12 @@ std::string toAnsi(std::string_view utf8) {
 
 char* toAnsiAt(char* out, std::string_view utf8) {
   // A character outside the 16-bit range is one "?", as is a malformed sequence.
-  for (std::size_t i = 0; i < utf8.size();) *out++ = ansiByte(nextCodePoint(utf8, i));
+  for (std::size_t i = 0; i < utf8.size();) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80)
+      *out++ = utf8[i++];
+    else
+      *out++ = ansiByte(nextCodePoint(utf8, i));
+  }
   return out;
 }
 
