@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sonvera {
 
@@ -43,6 +44,21 @@ void ColumnAccumulator::countBin(int bin) {
   ++levelCounts[i];
 }
 
+void PercentileLevels::add(std::int32_t p) {
+  std::size_t i = 0;
+  while (i < size_ && entries_[i].first < p) ++i;
+  if ((i < size_ && entries_[i].first == p) || size_ == kCapacity) return;
+  std::move_backward(entries_.begin() + i, entries_.begin() + size_, entries_.begin() + size_ + 1);
+  entries_[i] = {p, -1};
+  ++size_;
+}
+
+double PercentileLevels::at(std::int32_t p) const {
+  for (const Entry& e : *this)
+    if (e.first == p) return e.second;
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
 bool anyStatisticChosen(const StatisticsSettings& s) {
   if (s.minimum || s.maximum || s.leq || s.le || s.exceedance) return true;
   for (const auto p : s.percentiles)
@@ -66,18 +82,19 @@ ColumnFigures computeFigures(const ColumnAccumulator& c, const StatisticsSetting
   for (int i = std::max(b + 1, c.lowestBin); i <= c.highestBin; ++i) above += c.binCount(i);
   f.exceedancePercent = static_cast<double>(above) / c.count * 100;
 
+  PercentileLevels& levels = f.percentileLevels;
   for (const auto p : s.percentiles)
-    if (isPercentile(p)) f.percentileLevels[p] = -1;
+    if (isPercentile(p)) levels.add(p);
   // Walk the bins upward; the largest p is set first, at the first bin below whose
   // upper edge more than (100 - p) % of the values lie.
-  auto next = f.percentileLevels.rbegin();
+  std::size_t next = levels.size();
   std::uint64_t total = 0;
-  for (int i = c.lowestBin; i < kLevelBins && next != f.percentileLevels.rend(); ++i) {
+  for (int i = c.lowestBin; i < kLevelBins && next > 0; ++i) {
     total += c.binCount(i);
     const double share = static_cast<double>(total) / c.count;
-    while (next != f.percentileLevels.rend() && share > 1.0 - next->first / 100.0) {
-      next->second = i * 0.5;
-      ++next;
+    while (next > 0 && share > 1.0 - levels[next - 1].first / 100.0) {
+      levels[next - 1].second = i * 0.5;
+      --next;
     }
   }
   return f;

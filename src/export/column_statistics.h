@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
+#include <span>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "export/statistics_settings.h"
@@ -43,6 +45,29 @@ struct ColumnAccumulator {
   void countBin(int bin);
 };
 
+// The levels of the chosen percentiles by ascending p, each p once: at most
+// one per field of the settings, held in place, so that the statistics table
+// allocates nothing for its rows.
+class PercentileLevels {
+ public:
+  using Entry = std::pair<std::int32_t, double>;
+  static constexpr std::size_t kCapacity = std::tuple_size_v<decltype(StatisticsSettings::percentiles)>;
+
+  // Adds p (level -1) where it belongs; nothing when it is there already or
+  // there is no room.
+  void add(std::int32_t p);
+  std::size_t size() const { return size_; }
+  Entry& operator[](std::size_t i) { return entries_[i]; }
+  const Entry* begin() const { return entries_.data(); }
+  const Entry* end() const { return entries_.data() + size_; }
+  // The level of p; NaN when p is not chosen.
+  double at(std::int32_t p) const;
+
+ private:
+  std::array<Entry, kCapacity> entries_{};
+  std::size_t size_ = 0;
+};
+
 // The figures of one column at the end of a data file.
 struct ColumnFigures {
   double minimum = 0;
@@ -50,7 +75,7 @@ struct ColumnFigures {
   double rms = 0;        // Leq as a linear quantity
   double exposure = 0;   // LE as a linear quantity
   double exceedancePercent = 0;
-  std::map<std::int32_t, double> percentileLevels;  // p -> level, ascending p
+  PercentileLevels percentileLevels;
 };
 
 // `durationSeconds` below zero (time stamps going backwards) counts as zero.

@@ -161,11 +161,10 @@ std::string formatFrequency(double hertz) {
   return std::string(text, end);
 }
 
-std::string columnSafe(std::string_view name, char separator) {
-  std::string safe(name);
-  for (char& c : safe)
+std::string columnSafe(std::string name, char separator) {
+  for (char& c : name)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == separator) c = ' ';
-  return safe;
+  return name;
 }
 
 std::string shortName(std::string_view name) {

@@ -84,7 +84,7 @@ std::string shortName(std::string_view name);
 
 // A column name that keeps to its column and line: control characters (line
 // breaks from a file's own names among them) and the value separator become spaces.
-std::string columnSafe(std::string_view name, char separator);
+std::string columnSafe(std::string name, char separator);
 
 // Every "." becomes ",".
 std::string withDecimalComma(std::string text);

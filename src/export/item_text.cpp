@@ -120,8 +120,16 @@ std::optional<std::string> itemText(const DeviceCatalogue& catalogue, const Reco
   }
 
   std::string text;
-  if (description.channelCount > 1) text = channel + ",";
-  text += *group + "," + *parameter + "," + *band;
+  text.reserve(channel.size() + group->size() + parameter->size() + band->size() + 3);
+  if (description.channelCount > 1) {
+    text += channel;
+    text += ',';
+  }
+  text += *group;
+  text += ',';
+  text += *parameter;
+  text += ',';
+  text += *band;
   return text;
 }
 

@@ -15,6 +15,9 @@ StatisticsSettings everything(std::int32_t threshold = 80) {
   return s;
 }
 
+using Levels = std::vector<PercentileLevels::Entry>;
+Levels levelsOf(const ColumnFigures& f) { return {f.percentileLevels.begin(), f.percentileLevels.end()}; }
+
 double asLevel(double linear) { return 20 * std::log10(linear / kRef); }
 
 ColumnFigures figuresOf(std::initializer_list<double> levels, double duration = 0,
@@ -30,7 +33,7 @@ TEST(ColumnStatistics, OneRecord) {
   EXPECT_DOUBLE_EQ(f.maximum, 80.3);
   EXPECT_NEAR(asLevel(f.rms), 80.3, 1e-9);
   EXPECT_NEAR(asLevel(f.exposure), 80.3, 1e-9);  // zero duration: LE = Leq
-  EXPECT_EQ(f.percentileLevels, (std::map<std::int32_t, double>{{10, 80.5}, {50, 80.5}, {90, 80.5}}));
+  EXPECT_EQ(levelsOf(f), (Levels{{10, 80.5}, {50, 80.5}, {90, 80.5}}));
   EXPECT_EQ(f.exceedancePercent, 0);  // in the threshold's bin: half of 1, rounded down
   EXPECT_EQ(figuresOf({80.3, 80.3}).exceedancePercent, 50);
 }
@@ -64,7 +67,7 @@ TEST(ColumnStatistics, HistogramEdgesAndPercentiles) {
     StatisticsSettings s = everything(55);
     s.percentiles = {50, 50, 90, 10, 0, 0};
     const ColumnFigures f = computeFigures(c, s, 9);
-    EXPECT_EQ(f.percentileLevels, (std::map<std::int32_t, double>{{10, 59.5}, {50, 55.5}, {90, 51.5}}));
+    EXPECT_EQ(levelsOf(f), (Levels{{10, 59.5}, {50, 55.5}, {90, 51.5}}));
     EXPECT_DOUBLE_EQ(f.exceedancePercent, 5.0 / 11 * 100);  // 56..60; 55 in the threshold's bin counts half of 1
   }
 
@@ -74,7 +77,7 @@ TEST(ColumnStatistics, HistogramEdgesAndPercentiles) {
     ColumnAccumulator c;
     for (const double v : levels) c.accumulate(v, true, kRef);
     const ColumnFigures f = computeFigures(c, everything(80), 0);
-    EXPECT_EQ(f.percentileLevels, (std::map<std::int32_t, double>{{10, 256.5}, {50, 80.5}, {90, 0}}));
+    EXPECT_EQ(levelsOf(f), (Levels{{10, 256.5}, {50, 80.5}, {90, 0}}));
     EXPECT_DOUBLE_EQ(f.exceedancePercent, 40);  // the two beyond; 80 dB counts half of 1, rounded down
   }
 }
