@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
